@@ -5,6 +5,7 @@
 #include "analysis/analyzer_loader.h"
 #include "analysis/extension_chars.h"
 #include "analysis/feature_layout.h"
+#include "analysis/kanji_on_readings.h"
 #include "analysis/mecab_analyzer.h"
 #include "dictionary/dic_tables.h"
 #include "dictionary/dictionary.h"
@@ -310,12 +311,71 @@ TEST(AnalyzerDictionariesTest, AKanjiRunTheDictionaryDoesNotKnowIsReadCharacterB
         DictionaryReading r(folder);
         ASSERT_TRUE(r.Loaded());
         const std::string heard = r.Read("彼は哨県に住む");
-        EXPECT_NE(heard.find(Sjis("ｹﾝﾆｽﾑ")), std::string::npos) << ToHex(heard);
-        EXPECT_EQ(heard.find(Sjis("ﾜﾆ")), std::string::npos) << ToHex(heard);
-        // 県 keeps its own source bytes, the fourth character's.
-        ASSERT_EQ(r.result.length, std::string(Sjis("ｶﾚﾜ ｹﾝﾆｽﾑ")).size()) << ToHex(heard);
-        EXPECT_EQ(r.RangeOf(4), "6-8");
+        EXPECT_EQ(ToHex(heard), ToHex(Sjis("ｶﾚﾜｼｮｵｹﾝﾆｽﾑ")));
+        // 哨 and 県 keep their own source bytes, the third character's and the fourth's.
+        ASSERT_EQ(r.result.length, std::string(Sjis("ｶﾚﾜｼｮｵｹﾝﾆｽﾑ")).size()) << ToHex(heard);
+        EXPECT_EQ(r.RangeOf(3), "4-6");
+        EXPECT_EQ(r.RangeOf(5), "4-6");
+        EXPECT_EQ(r.RangeOf(6), "6-8");
     }
+}
+
+TEST(KanjiOnReadingsTest, EachKanjiOfTheCodePageHasItsReadingAndNothingElseHasOne) {
+    // The table's first and last kanji, both ends of the unified block, and a compatibility
+    // ideograph of the IBM extension; long vowels as the dictionary writes them.
+    EXPECT_EQ(OnReadingOf(U'一'), "イチ");
+    EXPECT_EQ(OnReadingOf(U'龠'), "ヤク");
+    EXPECT_EQ(OnReadingOf(U'\uFA11'), "キ");   // 﨑
+    EXPECT_EQ(OnReadingOf(U'\uFA2D'), "カク"); // 鶴, the last
+    EXPECT_EQ(OnReadingOf(U'抽'), "チュー");
+    EXPECT_EQ(OnReadingOf(U'逓'), "テー");
+    EXPECT_EQ(OnReadingOf(U'生'), "セー");
+    // A reading in the historical spelling is passed over for the modern one: 愰 is オー, not
+    // カウ; and 主 シュ, 中 チュー are no such spelling.
+    EXPECT_EQ(OnReadingOf(U'愰'), "オー");
+    EXPECT_EQ(OnReadingOf(U'主'), "シュ");
+    EXPECT_EQ(OnReadingOf(U'中'), "チュー");
+    for (const char32_t c :
+         {U'\0', U'あ', U'ア', U'々', U'A', U'\u4DFF', U'\uFA2E', U'\U00020000'}) {
+        EXPECT_EQ(OnReadingOf(c), "") << static_cast<unsigned>(c);
+    }
+}
+
+// A kanji the default dictionary cannot read, in a word or alone, is said by its Sino-Japanese
+// reading and never passed over in silence; so is each kanji of a compound it does not know,
+// where the characters' readings alone would be their native ones (四 よん, 川 かわ, 墓 はか).
+TEST(AnalyzerDictionariesTest, KanjiTheDictionaryCannotReadAreSaidByTheirSinoJapaneseReading) {
+    if (!Installed(std::string(kOpenJTalk))) {
+        GTEST_SKIP() << "the Open JTalk dictionary is not installed";
+    }
+    const HeardCase kCases[] = {
+        {"抽", "ﾁｭｳ"},
+        {"逓伝哨には", "ﾃｴﾃﾞﾝｼｮｵﾆﾜ"},
+        {"嚢胞腔や", "ｺｵﾔ"},
+        {"医療と療", "ﾄﾘｮｵ"},
+        {"馬勃の名", "ﾎﾞﾂﾉﾅ"},
+        {"漢代の四川省雅安県高頤墓闕では", "ﾉｼｾﾝ"},
+        {"漢代の四川省雅安県高頤墓闕では", "ｶﾞｱﾝｹﾝｺｵｲﾎﾞｹﾂﾃﾞﾜ"},
+    };
+    DictionaryReading r{std::string(kOpenJTalk)};
+    ASSERT_TRUE(r.Loaded());
+    for (const HeardCase& c : kCases) {
+        const std::string heard = r.Read(c.text);
+        EXPECT_NE(heard.find(Sjis(c.heard)), std::string::npos)
+            << c.text << ": " << ToHex(heard) << " against " << ToHex(Sjis(c.heard));
+    }
+    // The natural voice says them too, with the analysis' reading.
+    std::string error;
+    const std::unique_ptr<Analyzer> analyzer = OpenMecabAnalyzer(std::string(kOpenJTalk), error);
+    ASSERT_NE(analyzer, nullptr) << error;
+    labels::Labeler labeler(*analyzer, labels::AccentRules::None());
+    std::vector<labels::LabelWord> words;
+    ASSERT_TRUE(labeler.Words("逓伝哨には抽", words));
+    std::string said;
+    for (const labels::LabelWord& w : words) {
+        said += w.pronunciation;
+    }
+    EXPECT_EQ(said, "テーデンショーニワチュー");
 }
 
 // Readings the word before or after decides, each beside a case where it does not apply.

@@ -2,6 +2,7 @@
 
 #include "analysis/dictionary_link.h"
 #include "analysis/feature_layout.h"
+#include "analysis/kanji_on_readings.h"
 #include "analysis/spoken_forms.h"
 #include "analysis/word_context.h"
 #include "text/char_classes.h"
@@ -181,6 +182,8 @@ public:
 private:
     // A noun the caller reads itself: the analyzer gives it no pronunciation.
     static constexpr const char* kFixedFeature = "名詞,固有名詞,一般,*,*,*,*";
+    // A noun the dictionary does not know, as MeCab writes one.
+    static constexpr const char* kUnknownNounFeature = "名詞,一般,*,*,*,*,*";
 
     void Collect(const mecab_node_t* node, std::string_view utf8,
                  std::vector<AnalyzedWord>& words) const {
@@ -209,20 +212,32 @@ private:
 
     // A run of kanji the dictionary does not know is one word without a reading, which would
     // be passed over in silence, known characters and all (四川省雅安県… as one unknown word, or
-    // as a number that ends after its 四): each of its characters is analysed alone instead,
-    // so that those the dictionary knows are read. A word the caller reads itself stays whole.
+    // as a number that ends after its 四). Such a run is most often a compound of Sino-Japanese
+    // readings (四川省雅安県 シセンショーガアンケン, 馬勃 バボツ), so each of its kanji is said by
+    // its own; a character without one is analysed alone, so that those the dictionary knows are
+    // read. A kanji alone that the dictionary cannot read (抽, 哨) is said by its Sino-Japanese
+    // reading too. A word the caller reads itself stays whole.
     void SplitUnknownRuns(std::string_view utf8, std::vector<AnalyzedWord>& words) const {
         std::vector<AnalyzedWord> out;
         out.reserve(words.size());
         for (AnalyzedWord& w : words) {
             const std::string_view s = utf8.substr(w.begin, w.end - w.begin);
-            if (!w.pronunciation.empty() || w.feature == kFixedFeature || !HoldsKanjiRun(s)) {
+            if (!w.pronunciation.empty() || w.feature == kFixedFeature) {
+                out.push_back(std::move(w));
+                continue;
+            }
+            if (!HoldsKanjiRun(s)) {
+                SayKanjiByItsReading(s, w);
                 out.push_back(std::move(w));
                 continue;
             }
             for (std::size_t k = 0; k < s.size();) {
                 const std::size_t n = Utf8Step(s.substr(k));
-                AnalyzedWord part = AnalyzeAlone(s.substr(k, n));
+                AnalyzedWord part;
+                SayKanjiByItsReading(s.substr(k, n), part);
+                if (part.pronunciation.empty()) {
+                    part = AnalyzeAlone(s.substr(k, n));
+                }
                 part.begin = w.begin + k;
                 part.end = part.begin + n;
                 out.push_back(std::move(part));
@@ -256,7 +271,25 @@ private:
             }
         }
         mecab_lattice_destroy(lattice);
+        if (word.pronunciation.empty()) {
+            SayKanjiByItsReading(ch, word);
+        }
         return word;
+    }
+
+    // One kanji without a reading of the dictionary's: its Sino-Japanese reading, as a noun of
+    // its own (the labels give it an accent by rule).
+    static void SayKanjiByItsReading(std::string_view ch, AnalyzedWord& word) {
+        const Utf8Char c = FirstUtf8Char(ch);
+        if (c.length != ch.size()) {
+            return;
+        }
+        word.pronunciation = std::string(OnReadingOf(c.codePoint));
+        if (!word.pronunciation.empty() && word.feature.empty()) {
+            word.feature = kUnknownNounFeature;
+            word.partOfSpeech = "名詞";
+            word.subdivision = "一般";
+        }
     }
 
     void ParseFeature(std::string_view feature, AnalyzedWord& word) const {

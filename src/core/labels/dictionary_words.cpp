@@ -82,9 +82,13 @@ void AddOpenJTalkEntry(std::string_view surface, const AnalyzedWord& analyzed,
     word.sourceEnd = analyzed.end;
     const std::string entryPron =
         layout.pronunciation < fields.size() ? fields[layout.pronunciation] : std::string(kNone);
-    // A symbol or an unknown word: no accent, no morae; the pronunciation stage decides.
+    // A symbol or an unknown word: no accent. One the analysis gives a reading of its own (a
+    // kanji said by its Sino-Japanese reading) is said so, with an accent by rule; the others
+    // have no morae, and the pronunciation stage decides.
     if (accent.find('*') != std::string::npos || accent.find('/') == std::string::npos) {
         word.pronunciation = analyzed.pronunciation;
+        word.moraCount = CountMorae(word.pronunciation);
+        word.accentKnown = word.moraCount == 0;
         out.push_back(std::move(word));
         return;
     }

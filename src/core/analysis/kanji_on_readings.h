@@ -1,0 +1,15 @@
+// The Sino-Japanese reading of a kanji, said where the analyzer's dictionary has no reading for
+// it: a character that would otherwise pass in silence.
+#pragma once
+
+#include <string_view>
+
+namespace yomi6 {
+
+// The kanji's commonest Sino-Japanese reading as a pronunciation (full-width katakana, UTF-8, a
+// long vowel as ー: 抽 チュー, 哨 ショー), or empty for a character that is no kanji of code
+// page 932 (the unified block and the compatibility ideographs of its IBM extension, 﨑 晴) or
+// has none.
+std::string_view OnReadingOf(char32_t kanji);
+
+} // namespace yomi6
