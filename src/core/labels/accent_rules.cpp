@@ -213,4 +213,13 @@ bool AccentRules::Has(std::string_view name) const {
     return std::find(m_enabled.begin(), m_enabled.end(), name) != m_enabled.end();
 }
 
+void RunRulePasses(std::span<const RulePass> passes, std::vector<LabelWord>& words,
+                   const AccentRules& rules) {
+    for (const RulePass& p : passes) {
+        if (rules.Has(p.rule)) {
+            p.pass(words, rules);
+        }
+    }
+}
+
 } // namespace yomi6::labels

@@ -3,6 +3,9 @@
 // and every own rule measured by itself (yomi6 --labels --accent-rules).
 #pragma once
 
+#include "labels/label_word.h"
+
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +35,21 @@ public:
 private:
     std::vector<std::string> m_enabled;
 };
+
+// A pass over the words of a text that one own rule makes, by that rule's name.
+struct RulePass {
+    std::string_view rule;
+    void (*pass)(std::vector<LabelWord>& words, const AccentRules& rules);
+};
+
+// A pass that asks no rule but its own.
+template <void (*Pass)(std::vector<LabelWord>&)>
+void Alone(std::vector<LabelWord>& words, const AccentRules& /*rules*/) {
+    Pass(words);
+}
+
+// Each of passes, in order, where rules has its rule.
+void RunRulePasses(std::span<const RulePass> passes, std::vector<LabelWord>& words,
+                   const AccentRules& rules);
 
 } // namespace yomi6::labels

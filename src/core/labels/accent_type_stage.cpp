@@ -176,7 +176,8 @@ bool IsNakaAfterNo(const std::vector<LabelWord>& w, std::size_t i) {
 // mora earlier than the plain form (タ]カク, ウツク]シケレバ; タカ]イ). The past needs no change:
 // た's rule puts it two morae before itself (タ]カカッタ). With keepLong, the く form of five
 // morae or more keeps the plain form's nucleus (ウツクシ]ク, イソガシ]クテ), as it is said now.
-void MoveNucleusOfAdjectiveForms(std::vector<LabelWord>& words, bool keepLong) {
+void MoveNucleusOfAdjectiveForms(std::vector<LabelWord>& words, const AccentRules& rules) {
+    const bool keepLong = rules.Has("adjective-ku-long");
     for (LabelWord& w : words) {
         const bool longKu = keepLong && w.conjugationForm == "連用テ接続" && w.moraCount >= 5;
         if (Is(w, "形容詞", "自立") && w.accentKnown && w.accent >= 2 && !longKu &&
@@ -252,31 +253,36 @@ std::string RuleFor(std::string_view accentRule, std::string_view previousPos, i
     return std::string(kNone);
 }
 
+// The own rules' passes before the words of each phrase are combined, in the order they run
+// (the word rules of word_accent_rules.h after them), and after.
+constexpr RulePass kBeforeCombination[] = {
+    {"ichidan-te", Alone<MoveNucleusOfTeForms>},
+    {"tokoro", Alone<AccentFormalTokoro>},
+    {"adjective-ku", MoveNucleusOfAdjectiveForms},
+    {"suffix-accent", Alone<SetSuffixRules>},
+    {"counter-flat", Alone<SetFlatCounterRules>},
+    {"renyou-end", Alone<MoveNucleusOfPhraseFinalRenyou>},
+};
+constexpr RulePass kAfterCombination[] = {
+    {"dai-number", Alone<AccentOrdinalPrefixes>},
+    {"special-mora", Alone<MoveNucleusOffSpecialMorae>},
+    {"nai-nucleus", Alone<MoveNucleusOffNaiEnd>},
+};
+
 void SetAccentTypes(std::vector<LabelWord>& words, const AccentRules& rules) {
-    if (rules.Has("ichidan-te")) {
-        MoveNucleusOfTeForms(words);
-    }
-    if (rules.Has("tokoro")) {
-        AccentFormalTokoro(words);
-    }
-    if (rules.Has("adjective-ku")) {
-        MoveNucleusOfAdjectiveForms(words, rules.Has("adjective-ku-long"));
-    }
-    if (rules.Has("suffix-accent")) {
-        SetSuffixRules(words);
-    }
-    if (rules.Has("counter-flat")) {
-        SetFlatCounterRules(words);
-    }
-    if (rules.Has("renyou-end")) {
-        MoveNucleusOfPhraseFinalRenyou(words);
-    }
+    RunRulePasses(kBeforeCombination, words, rules);
     SetWordAccentRules(words, rules);
+    // The rules the combination asks word by word.
+    const bool formalNoun = rules.Has("formal-noun");
+    const bool teInai = rules.Has("te-inai");
+    const bool dearuSplit = rules.Has("dearu-split");
+    const bool aruNucleus = rules.Has("aru-nucleus");
+    const bool teParticle = rules.Has("te-particle");
     std::size_t top = 0;
     int morae = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
         LabelWord& w = words[i];
-        if (i > 0 && w.chain != 1 && rules.Has("formal-noun") && words[top].accent == 0 &&
+        if (i > 0 && w.chain != 1 && formalNoun && words[top].accent == 0 &&
             JoinsFlatPhrase(words, i)) {
             w.chain = 1;
             w.accentRule = "P1"; // the noun's nucleus, or flat where it has none
@@ -284,17 +290,17 @@ void SetAccentTypes(std::vector<LabelWord>& words, const AccentRules& rules) {
         if (i > 0 && w.chain != 1) {
             JoinByPhraseAccent(words, i, words[top].accent, rules);
         }
-        if (i > 0 && w.chain == 1 && rules.Has("te-inai") && words[top].accent != 0 &&
+        if (i > 0 && w.chain == 1 && teInai && words[top].accent != 0 &&
             IsIruNegativeAfterTe(words, i)) {
             w.chain = 0;
         }
-        if (i > 0 && w.chain == 1 && rules.Has("dearu-split") && words[top].accent != 0 &&
+        if (i > 0 && w.chain == 1 && dearuSplit && words[top].accent != 0 &&
             IsAruAfterDe(words, i)) {
             w.chain = 0;
         }
         // であり, であれば: あり and あれ in a phrase of their own have the nucleus on ア (ア]リ,
         // like ア]ル), where the dictionary puts it on their last mora.
-        if (i > 0 && w.chain != 1 && rules.Has("aru-nucleus") && IsAruAfterDe(words, i) &&
+        if (i > 0 && w.chain != 1 && aruNucleus && IsAruAfterDe(words, i) &&
             IsOneOf(w.surface, {"あり", "あれ"})) {
             w.accent = 1;
         }
@@ -304,7 +310,7 @@ void SetAccentTypes(std::vector<LabelWord>& words, const AccentRules& rules) {
         } else {
             int offset = 0;
             // A particle after a て form combines as after the verb (行っても: イッテ]モ).
-            const bool afterTe = rules.Has("te-particle") && Is(w, "助詞") && IsTe(words[i - 1]);
+            const bool afterTe = teParticle && Is(w, "助詞") && IsTe(words[i - 1]);
             const std::string rule =
                 RuleFor(w.accentRule, afterTe ? "動詞" : words[i - 1].pos, offset);
             for (const RuleRow& row : kRules) {
@@ -316,15 +322,7 @@ void SetAccentTypes(std::vector<LabelWord>& words, const AccentRules& rules) {
         }
         morae += w.moraCount;
     }
-    if (rules.Has("dai-number")) {
-        AccentOrdinalPrefixes(words);
-    }
-    if (rules.Has("special-mora")) {
-        MoveNucleusOffSpecialMorae(words);
-    }
-    if (rules.Has("nai-nucleus")) {
-        MoveNucleusOffNaiEnd(words);
-    }
+    RunRulePasses(kAfterCombination, words, rules);
 }
 
 } // namespace yomi6::labels

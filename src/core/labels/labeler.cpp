@@ -12,18 +12,21 @@
 
 namespace yomi6::labels {
 
+namespace {
+
+// The own rules' passes over the words once they are said, before their accents by rule.
+constexpr RulePass kOnceSaid[] = {
+    {"question-ka", Alone<AskAtFinalKa>},
+    {"iu-yuu", Alone<SayIuAsYuu>},
+    {"entry-accent", Alone<KeepEntryAccents>},
+};
+
+} // namespace
+
 std::vector<std::string> LabelsOfWords(std::vector<LabelWord> words, const AccentRules& rules,
                                        std::vector<LabelMora>* morae) {
     SetPronunciations(words);
-    if (rules.Has("question-ka")) {
-        AskAtFinalKa(words);
-    }
-    if (rules.Has("iu-yuu")) {
-        SayIuAsYuu(words);
-    }
-    if (rules.Has("entry-accent")) {
-        KeepEntryAccents(words);
-    }
+    RunRulePasses(kOnceSaid, words, rules);
     SetRuleAccents(words);
     SetAccentPhrases(words, rules);
     SetAccentTypes(words, rules);
@@ -38,12 +41,7 @@ bool Labeler::Words(std::string_view line, std::vector<LabelWord>& words) {
         return false;
     }
     words = WordsFromAnalysis(text.utf8, analyzed, m_analyzer.Layout());
-    if (m_rules.Has("numbers")) {
-        ReadNumbers(text.utf8, words, m_rules.Has("counting-words"));
-        if (m_rules.Has("number-groups")) {
-            SplitNumberGroups(words);
-        }
-    }
+    ApplyNumberRules(text.utf8, words, m_rules);
     for (LabelWord& w : words) {
         w.sourceBegin = text.sourceOf[w.sourceBegin];
         w.sourceEnd = text.sourceOf[w.sourceEnd];

@@ -247,4 +247,15 @@ void SplitNumberGroups(std::vector<LabelWord>& words) {
     words = std::move(out);
 }
 
+void ApplyNumberRules(std::string_view utf8, std::vector<LabelWord>& words,
+                      const AccentRules& rules) {
+    if (!rules.Has("numbers")) {
+        return;
+    }
+    ReadNumbers(utf8, words, rules.Has("counting-words"));
+    if (rules.Has("number-groups")) {
+        SplitNumberGroups(words);
+    }
+}
+
 } // namespace yomi6::labels

@@ -5,6 +5,7 @@
 // ニ), so this is where the labels and the voice's own front end part on purpose.
 #pragma once
 
+#include "labels/accent_rules.h"
 #include "labels/label_word.h"
 
 #include <string_view>
@@ -21,5 +22,10 @@ void ReadNumbers(std::string_view utf8, std::vector<LabelWord>& words, bool coun
 // サ]ンビャク ヨ]ンジュー ゴ, ２万９千 ニマ]ン キューセ]ン. A group ends after a place a digit
 // counts (百 of 三百, not of 百十) or after 万, 億, 兆. The groups keep the number's source bytes.
 void SplitNumberGroups(std::vector<LabelWord>& words);
+
+// The number rules rules has ("numbers", with "counting-words" and "number-groups"), as the
+// labels of a text and the natural voice both apply them to the words analysed from utf8.
+void ApplyNumberRules(std::string_view utf8, std::vector<LabelWord>& words,
+                      const AccentRules& rules);
 
 } // namespace yomi6::labels

@@ -115,26 +115,18 @@ void SetHonorificPrefixRules(std::vector<LabelWord>& words) {
 } // namespace
 
 // Each rule of this file and its pass, in the order they run.
-struct WordPass {
-    std::string_view rule;
-    void (*pass)(std::vector<LabelWord>&);
-};
-constexpr WordPass kWordPasses[] = {
-    {"adjective-sa", SetAdjectiveSaRules},
-    {"interrogative-flat", SetInterrogativeFlatRules},
-    {"rashii", SetRashiiRules},
-    {"are-ba", AccentAreOfAru},
-    {"verb-kata", SetVerbKataRules},
-    {"pronoun-tachi", SetPronounTachiRules},
-    {"prefix-flat", SetHonorificPrefixRules},
+constexpr RulePass kWordPasses[] = {
+    {"adjective-sa", Alone<SetAdjectiveSaRules>},
+    {"interrogative-flat", Alone<SetInterrogativeFlatRules>},
+    {"rashii", Alone<SetRashiiRules>},
+    {"are-ba", Alone<AccentAreOfAru>},
+    {"verb-kata", Alone<SetVerbKataRules>},
+    {"pronoun-tachi", Alone<SetPronounTachiRules>},
+    {"prefix-flat", Alone<SetHonorificPrefixRules>},
 };
 
 void SetWordAccentRules(std::vector<LabelWord>& words, const AccentRules& rules) {
-    for (const WordPass& p : kWordPasses) {
-        if (rules.Has(p.rule)) {
-            p.pass(words);
-        }
-    }
+    RunRulePasses(kWordPasses, words, rules);
 }
 
 // 第二次, 第一に, 第三部: a phrase of 第 and a number has its nucleus on 第 (ダ]イニジ), whatever
