@@ -386,8 +386,8 @@ TEST(AnalyzerDictionariesTest, NeighboursDecideTheReadingOfKanjiWithTwoCommonRea
         {"時が過ぎる", "ﾄｷｶﾞｽｷﾞﾙ"},
         {"時は金なり", "ﾄｷﾜ"},
         // 形 after a compound of two kanji or more is けい; after の it is the word かたち.
-        {"楕円形の池がある", "ﾀﾞｴﾝｹｲﾉ"},
-        {"命令形は短い", "ｹｲﾜﾐｼﾞｶｲ"},
+        {"楕円形の池がある", "ﾀﾞｴﾝｹｴﾉ"},
+        {"命令形は短い", "ｹｴﾜﾐｼﾞｶｲ"},
         {"人の形をした", "ﾋﾄﾉｶﾀﾁｦ"},
         // 描く with a picture or a figure is かく, with another object えがく.
         {"花の絵を描くのが好きだ", "ｴｦｶｸﾉｶﾞ"},
@@ -423,8 +423,8 @@ TEST(AnalyzerDictionariesTest, NeighboursDecideTheReadingOfKanjiWithTwoCommonRea
         // katakana a chemical group, 鬼 after a compound き; 家 after a name a family.
         {"従者を供にして旅に出る", "ｦﾄﾓﾆｼﾃ"},
         {"適切な語がない", "ﾅｺﾞｶﾞ"},
-        {"王の命により参上した", "ﾉﾒｲﾆﾖﾘ"},
-        {"親の命に従う", "ﾉﾒｲﾆｼﾀｶﾞｳ"},
+        {"王の命により参上した", "ﾉﾒｴﾆﾖﾘ"},
+        {"親の命に従う", "ﾉﾒｴﾆｼﾀｶﾞｳ"},
         {"命を大切にする", "ｲﾉﾁｦ"},
         {"メチル基を持つ", "ﾙｷｦ"},
         {"吸血鬼の話", "ｹﾂｷﾉ"},

@@ -657,7 +657,7 @@ constexpr ContextReading kAloneOrAfterPrefix[] = {
     {"時", Match::kWord, {"ドキ"}, NotAfterNoun, "", "トキ"},
     {"時", Match::kWord, {"ジ"}, NotAfterNoun, "が,を,は,に,の", "トキ"},
     // 円錐形, 現在形 (not がた or かたち).
-    {"形", Match::kWord, {"ガタ", "カタチ"}, AfterKanjiCompound, "", "ケイ"},
+    {"形", Match::kWord, {"ガタ", "カタチ"}, AfterKanjiCompound, "", "ケー"},
     // 絵を描く, グラフに描かれた: drawing, かく.
     {"描", Match::kStart, {"エガ"}, VerbOfPicture, "", "カ"},
     // 疑念を抱く: いだく.
@@ -683,7 +683,7 @@ constexpr ContextReading kAloneOrAfterPrefix[] = {
     // 我を忘れる.
     {"我", Match::kWord, {"ガ", "ワガ"}, Always, "を", "ワレ"},
     // その所為か.
-    {"所為", Match::kWord, {"ショイ"}, Always, "", "セイ"},
+    {"所為", Match::kWord, {"ショイ"}, Always, "", "セー"},
     // 逆だった: 逆 and だった, not the verb 逆立つ written in kana.
     {"逆だ", Match::kStart, {"サカダ"}, Always, "", "ギャクダ"},
     // An order of living things: ゼニゴケ目 (ミシン目 め).
@@ -691,7 +691,7 @@ constexpr ContextReading kAloneOrAfterPrefix[] = {
     // A word (適切な語); the telling is written 語り.
     {"語", Match::kWord, {"カタリ"}, Always, "", "ゴ"},
     // 幕府の命により (命を大切に: いのち).
-    {"命", Match::kWord, {"イノチ"}, IsAnOrder, "", "メイ"},
+    {"命", Match::kWord, {"イノチ"}, IsAnOrder, "", "メー"},
     // A group of a molecule: カルボニル基, ケトン基.
     {"基", Match::kWord, {"モト"}, AfterKatakanaWord, "", "キ"},
     // 殺人鬼, 吸血鬼 (赤鬼 あかおに).
