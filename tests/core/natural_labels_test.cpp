@@ -71,6 +71,14 @@ TEST_F(NaturalLabels, WordsTheReadingGivesHaveTheAccentTheLabelsOfTheTextGive) {
         // Words read by their neighbours, which the dictionary reads so only in context.
         u"彼は他の人とは違う。",
         u"今ドアから入る。",
+        // A day's length and not a date, as the reading decides by the text around the number.
+        u"丸一日教えられていたのでへとへとだった。",
+        u"お茶とコーヒー、それが、１日のスタートを助ける。",
+        u"一日や、一年の長さはほとんど変わらない。",
+        u"8月1日に着く。",
+        // Long vowels of words read by their neighbours, said as the dictionary's are.
+        u"円錐形の定義。",
+        u"親の命に従う。",
     };
     for (const std::u16string& t : texts) {
         const std::string text = Sjis(t);

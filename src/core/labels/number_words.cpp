@@ -1,6 +1,7 @@
 #include "labels/number_words.h"
 
 #include "labels/mora_table.h"
+#include "reading/number_context.h"
 #include "reading/number_reading.h"
 #include "text/cp932_codec.h"
 #include "text/halfwidth_kana.h"
@@ -168,7 +169,14 @@ void ReadNumbers(std::string_view utf8, std::vector<LabelWord>& words, bool coun
                 ++j;
             }
         }
-        const std::string reading = number ? FullWidthReading(number->reading) : std::string();
+        // As the automatic reading decides it by the text around (丸一日 イチニチ, 8月1日
+        // ツイタチ).
+        const std::string reading =
+            number
+                ? FullWidthReading(NumberInContext(utf8.substr(0, first.sourceBegin),
+                                                   utf8.substr(first.sourceBegin + number->length),
+                                                   number->reading))
+                : std::string();
         if (!number || words[j].sourceEnd != first.sourceBegin + number->length ||
             CountMorae(reading) == 0) {
             out.push_back(first);
