@@ -20,6 +20,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUTPUT = ROOT / "src" / "core" / "analysis" / "kanji_on_readings.cpp"
 UNIHAN = pathlib.Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
+PER_LINE = 4  # kanji on each line of the table, named together in its comment
 
 # Romanized morae, longest first when matched.
 MORAE = {
@@ -143,8 +144,11 @@ def generate(unihan_path):
         "// clang-format off",
         "constexpr KanjiReading kReadings[] = {",
     ]
-    for code in sorted(readings):
-        lines.append(f'    {{0x{code:04X}, "{readings[code]}"}}, // {chr(code)}')
+    codes = sorted(readings)
+    for at in range(0, len(codes), PER_LINE):
+        row = codes[at:at + PER_LINE]
+        entries = " ".join(f'{{0x{code:04X}, "{readings[code]}"}},' for code in row)
+        lines.append(f"    {entries} // {''.join(chr(code) for code in row)}")
     lines += [
         "};",
         "// clang-format on",
