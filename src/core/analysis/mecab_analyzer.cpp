@@ -213,8 +213,8 @@ private:
     // A run of kanji the dictionary does not know is one word without a reading, which would
     // be passed over in silence, known characters and all (四川省雅安県… as one unknown word, or
     // as a number that ends after its 四). Such a run is most often a compound of Sino-Japanese
-    // readings (雅安県高頤墓闕 ガアンケンコーイボケツ, 馬勃 バボツ), so each of its kanji is said by
-    // its own; a character without one is analysed alone, so that those the dictionary knows are
+    // readings (雅安県高頤墓闕 ガアンケンコーイボケツ, 馬勃 バボツ), so each of its kanji is said
+    // by its own; a character without one is analysed alone, so that those the dictionary knows are
     // read. A kanji alone that the dictionary cannot read (抽, 哨) is said by its Sino-Japanese
     // reading too. A word the caller reads itself stays whole.
     void SplitUnknownRuns(std::string_view utf8, std::vector<AnalyzedWord>& words) const {
