@@ -7,6 +7,7 @@
 #include "analysis/feature_layout.h"
 #include "analysis/kanji_on_readings.h"
 #include "analysis/mecab_analyzer.h"
+#include "analysis/okurigana.h"
 #include "dictionary/dic_tables.h"
 #include "dictionary/dictionary.h"
 #include "labels/accent_rules.h"
@@ -341,6 +342,32 @@ TEST(KanjiOnReadingsTest, EachKanjiOfTheCodePageHasItsReadingAndNothingElseHasOn
     }
 }
 
+TEST(OkuriganaTest, TheKanjiSaysThePartOfItsReadingTheKanaAfterItDoNot) {
+    struct Case {
+        const char* readings;
+        const char* after;
+        const char* stem;
+    };
+    const Case kCases[] = {
+        {"オオウ", "う事を", "オオ"},          // the plain form
+        {"オオウ", "われた", "オオ"},          // a form of its ending
+        {"オオウ", "って", "オオ"},            // the doubled consonant before て
+        {"コラエル シノブ", "えて", "コラ"},   // an ichidan verb: え, then any form
+        {"コラエル シノブ", "ばない", "シノ"}, // the second reading, where the first does not
+        {"タカイ", "かった", "タカ"},          // an adjective
+        {"タカイ", "さ", "タカ"},
+        {"オオウ", "の", ""},     // no form of う
+        {"コラエル", "ない", ""}, // the え of the reading is not written
+        {"ウ", "う", ""},         // one kana: nothing for the kanji to say
+        {"オオウ", "", ""},
+        {"", "う", ""},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(StemBeforeOkurigana(c.readings, c.after), c.stem)
+            << c.readings << " before " << c.after;
+    }
+}
+
 // A kanji the default dictionary cannot read, in a word or alone, is said by its Sino-Japanese
 // reading and never passed over in silence; so is each kanji of a compound it does not know,
 // where the characters' readings alone would be their native ones (四 よん, 川 かわ, 墓 はか).
@@ -354,6 +381,10 @@ TEST(AnalyzerDictionariesTest, KanjiTheDictionaryCannotReadAreSaidByTheirSinoJap
         {"嚢胞腔や", "ｺｵﾔ"},
         {"医療と療", "ﾄﾘｮｵ"},
         {"馬勃の名", "ﾎﾞﾂﾉﾅ"},
+        // Before kana that go on as its okurigana, its native reading; not before a particle.
+        {"鼻を掩う事", "ﾊﾅｦｵｵｳｺﾄ"},
+        {"鼻を掩われた", "ｦｵｵﾜﾚﾀ"},
+        {"抽か", "ﾁｭｳｶ"},
         {"漢代の四川省雅安県高頤墓闕では", "ﾉｼｾﾝ"},
         {"漢代の四川省雅安県高頤墓闕では", "ｶﾞｱﾝｹﾝｺｵｲﾎﾞｹﾂﾃﾞﾜ"},
     };

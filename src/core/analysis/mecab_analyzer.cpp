@@ -3,6 +3,7 @@
 #include "analysis/dictionary_link.h"
 #include "analysis/feature_layout.h"
 #include "analysis/kanji_on_readings.h"
+#include "analysis/okurigana.h"
 #include "analysis/spoken_forms.h"
 #include "analysis/word_context.h"
 #include "text/char_classes.h"
@@ -220,14 +221,24 @@ private:
     void SplitUnknownRuns(std::string_view utf8, std::vector<AnalyzedWord>& words) const {
         std::vector<AnalyzedWord> out;
         out.reserve(words.size());
-        for (AnalyzedWord& w : words) {
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            AnalyzedWord& w = words[i];
             const std::string_view s = utf8.substr(w.begin, w.end - w.begin);
             if (!w.pronunciation.empty() || w.feature == kFixedFeature) {
                 out.push_back(std::move(w));
                 continue;
             }
             if (!HoldsKanjiRun(s)) {
-                SayKanjiByItsReading(s, w);
+                // Before kana that go on as its okurigana (掩う), its native reading; never
+                // before a particle.
+                const bool particleAfter =
+                    i + 1 < words.size() && words[i + 1].partOfSpeech == "助詞";
+                if (!particleAfter) {
+                    SayKanjiByItsOkurigana(s, utf8.substr(w.end), w);
+                }
+                if (w.pronunciation.empty()) {
+                    SayKanjiByItsReading(s, w);
+                }
                 out.push_back(std::move(w));
                 continue;
             }
@@ -275,6 +286,17 @@ private:
             SayKanjiByItsReading(ch, word);
         }
         return word;
+    }
+
+    // One kanji without a reading of the dictionary's, before the kana of after: the part of its
+    // native reading as a verb or an adjective that those kana go on (掩う オオ, 怺えて コラ).
+    static void SayKanjiByItsOkurigana(std::string_view ch, std::string_view after,
+                                       AnalyzedWord& word) {
+        const Utf8Char c = FirstUtf8Char(ch);
+        if (c.length != ch.size()) {
+            return;
+        }
+        word.pronunciation = StemBeforeOkurigana(InflectingReadingsOf(c.codePoint), after);
     }
 
     // One kanji without a reading of the dictionary's: its Sino-Japanese reading, as a noun of
